@@ -1,0 +1,39 @@
+// A source as users write it.
+#ifndef ORSOLVA_LIVE_SOURCES_SOURCE_SPEC_H
+#define ORSOLVA_LIVE_SOURCES_SOURCE_SPEC_H
+
+#include <cstdint>
+#include <string>
+
+namespace orsolva_host::live {
+
+enum class SourceKind : std::uint8_t { kNtrip, kTcp, kSerial, kStandardInput, kFile };
+
+/// "ntrip://user:password@host:2101/MOUNT" (ntrips: with TLS), "tcp://host:port",
+/// "serial:/dev/ttyUSB0:115200",
+/// "-" for standard input, or the path of a file to be replayed.
+struct SourceSpec {
+  SourceKind kind = SourceKind::kFile;
+  bool tls = false;
+  std::string host;
+  std::uint16_t port = 0;
+  std::string mount;           ///< of a caster
+  std::string user, password;  ///< empty: none
+  std::string path;            ///< of a file or a serial line
+  unsigned baud = 0;           ///< of a serial line
+
+  /// The same without user and password.
+  std::string Shown() const;
+  /// A name for the station where none is given: mount, file name or host.
+  std::string StationName() const;
+};
+
+/// @return an empty text, or what is wrong with it, without secrets
+std::string ParseSource(const std::string& text, SourceSpec& spec);
+
+/// "%41b" is "Ab".
+std::string PercentDecoded(const std::string& text);
+
+}  // namespace orsolva_host::live
+
+#endif  // ORSOLVA_LIVE_SOURCES_SOURCE_SPEC_H

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "host/live/alarms/message_watch.h"
+#include "host/live/live_board.h"
+#include "host/live/live_service.h"
+#include "host/live/sources/back_off.h"
+#include "host/live/sources/gga_line.h"
+#include "host/live/sources/source_spec.h"
+
+#include <thread>
+
+namespace {
+
+using namespace orsolva_host::live;
+
+constexpr std::int64_t kSecond_ns = 1'000'000'000;
+
+TEST(SourceSpec, ReadsACasterWithSecretsAndShowsNone) {
+  SourceSpec spec;
+  ASSERT_EQ(ParseSource("ntrips://me%40home:p%3Aw@caster.example:443/ROOF?x=1", spec), "");
+  EXPECT_EQ(spec.kind, SourceKind::kNtrip);
+  EXPECT_TRUE(spec.tls);
+  EXPECT_EQ(spec.user, "me@home");
+  EXPECT_EQ(spec.password, "p:w");
+  EXPECT_EQ(spec.port, 443);
+  EXPECT_EQ(spec.Shown(), "ntrips://caster.example:443/ROOF");
+  EXPECT_EQ(spec.StationName(), "ROOF");
+}
+
+TEST(SourceSpec, HasDefaultsAndReadsEveryKind) {
+  SourceSpec spec;
+  ASSERT_EQ(ParseSource("ntrip://[::1]/M", spec), "");
+  EXPECT_EQ(spec.host, "::1");
+  EXPECT_EQ(spec.port, 2101);
+  EXPECT_EQ(spec.Shown(), "ntrip://[::1]:2101/M");
+  ASSERT_EQ(ParseSource("tcp://h:5", spec), "");
+  EXPECT_EQ(spec.port, 5);
+  ASSERT_EQ(ParseSource("serial:/dev/ttyUSB0:9600", spec), "");
+  EXPECT_EQ(spec.path, "/dev/ttyUSB0");
+  EXPECT_EQ(spec.baud, 9600U);
+  ASSERT_EQ(ParseSource("-", spec), "");
+  EXPECT_EQ(spec.kind, SourceKind::kStandardInput);
+  ASSERT_EQ(ParseSource("a/day.rtcm3", spec), "");
+  EXPECT_EQ(spec.StationName(), "day");
+}
+
+TEST(SourceSpec, RefusesWhatIsNoSourceWithoutRepeatingIt) {
+  SourceSpec spec;
+  for (const char* text : {"ntrip://user:secret@host", "tcp://host", "tcp://user:secret@:99999", "udp://x:1",
+                           "serial:/dev/x:fast", "ntrip://h:0/M"}) {
+    const std::string wrong = ParseSource(text, spec);
+    EXPECT_NE(wrong, "") << text;
+    EXPECT_EQ(wrong.find("secret"), std::string::npos) << wrong;
+  }
+}
+
+TEST(GgaLine, HasDegreesMinutesAndChecksum) {
+  // The checksum is the exclusive or of the characters between $ and *, here summed by hand from the line.
+  const std::string line = GgaLine({-33.5, 151.25, 12.34}, 3661);
+  EXPECT_EQ(line.substr(0, line.find('*')),
+            "$GPGGA,010101.00,3330.0000,S,15115.0000,E,1,12,1.0,12.3,M,0.0,M,,");
+  unsigned sum = 0;
+  for (std::size_t i = 1; line[i] != '*'; ++i) sum ^= static_cast<unsigned char>(line[i]);
+  EXPECT_EQ(std::stoul(line.substr(line.find('*') + 1), nullptr, 16), sum);
+}
+
+TEST(GgaLine, DoesNotRoundToSixtyMinutes) {
+  EXPECT_NE(GgaLine({49.99999999, 0, 0}, 0).find("5000.0000,N"), std::string::npos);
+}
+
+TEST(BackOff, DoublesToAMinuteWithJitterAndBeginsAgainAfterData) {
+  BackOff back_off(1);
+  for (const double longest_s : {1, 2, 4, 8, 16, 32, 60, 60}) {
+    const auto wait = back_off.Next(false);
+    EXPECT_LE(wait.count(), longest_s * 1000);
+    EXPECT_GE(wait.count(), longest_s * 500 - 1);
+  }
+  back_off.Succeeded();
+  EXPECT_LE(back_off.Next(false).count(), 1000);
+  EXPECT_GE(back_off.Next(true).count(), 29'999);
+}
+
+TEST(MessageWatch, ATypeThatStaysAwayIsMissedAfterThreeOfItsLongestIntervals) {
+  MessageWatch watch;
+  for (int s = 0; s <= 300; ++s) {
+    watch.Take(1077, s * kSecond_ns);
+    if (s % 60 == 0) {
+      for (int i = 0; i < 12; ++i) watch.Take(1019, s * kSecond_ns);  // a burst
+    }
+  }
+  EXPECT_TRUE(watch.Announced(330 * kSecond_ns).empty());
+  const auto missing = watch.Announced(331 * kSecond_ns);
+  ASSERT_EQ(missing.size(), 1U);
+  EXPECT_EQ(missing[0].subject, "1077");
+  EXPECT_EQ(watch.Announced(481 * kSecond_ns).size(), 2U);
+}
+
+TEST(MessageWatch, OneOfTheRequiredTypesIsEnough) {
+  MessageWatch watch;
+  for (int s = 0; s < 200; ++s) watch.Take(1074, s * kSecond_ns);
+  EXPECT_TRUE(watch.Required({"1074|1077"}, 200 * kSecond_ns).empty());
+  EXPECT_EQ(watch.Required({"1084|1087"}, 200 * kSecond_ns).size(), 1U);
+}
+
+TEST(LiveBoard, WaitsForAnEventAndIsWokenToStop) {
+  LiveBoard board;
+  std::thread writer([&board] {
+    LiveEvent event;
+    event.station = "S";
+    event.kind = "connected";
+    board.Add(event);
+  });
+  EXPECT_EQ(board.WaitForEvents(0, 10, std::chrono::seconds(20)).size(), 1U);
+  writer.join();
+  std::thread stopper([&board] { board.Stop(); });
+  EXPECT_TRUE(board.WaitForEvents(1, 10, std::chrono::seconds(20)).empty());
+  stopper.join();
+}
+
+TEST(LiveBoard, KeepsTheLatestEventsAndTheirIds) {
+  LiveBoard board;
+  for (std::size_t i = 0; i < LiveBoard::kKeptEvents + 5; ++i) board.Add({});
+  EXPECT_EQ(board.EventsAfter(0, 1).at(0).id, 6U);
+  EXPECT_EQ(board.LastEventId(), LiveBoard::kKeptEvents + 5);
+}
+
+TEST(ServiceSettings, NamesAreMadeUniqueAndGivenOnesMustBe) {
+  ServiceSettings settings;
+  settings.stations.resize(2);
+  for (StationSettings& station : settings.stations) station.source = "tcp://h:1";
+  EXPECT_EQ(Complete(settings), "");
+  EXPECT_EQ(settings.stations[1].name, "h-2");
+  settings.stations[1].name = "h";
+  EXPECT_NE(Complete(settings), "");
+}
+
+}  // namespace

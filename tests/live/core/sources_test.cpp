@@ -18,14 +18,14 @@ constexpr std::int64_t kSecond_ns = 1'000'000'000;
 
 TEST(SourceSpec, ReadsACasterWithSecretsAndShowsNone) {
   SourceSpec spec;
-  ASSERT_EQ(ParseSource("ntrips://me%40home:p%3Aw@caster.example:443/ROOF?x=1", spec), "");
+  ASSERT_EQ(ParseSource("ntrips://me%40home:p%3Aw@caster.example:443/HILL?x=1", spec), "");
   EXPECT_EQ(spec.kind, SourceKind::kNtrip);
   EXPECT_TRUE(spec.tls);
   EXPECT_EQ(spec.user, "me@home");
   EXPECT_EQ(spec.password, "p:w");
   EXPECT_EQ(spec.port, 443);
-  EXPECT_EQ(spec.Shown(), "ntrips://caster.example:443/ROOF");
-  EXPECT_EQ(spec.StationName(), "ROOF");
+  EXPECT_EQ(spec.Shown(), "ntrips://caster.example:443/HILL");
+  EXPECT_EQ(spec.StationName(), "HILL");
 }
 
 TEST(SourceSpec, HasDefaultsAndReadsEveryKind) {

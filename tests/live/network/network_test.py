@@ -1,7 +1,10 @@
 """`orsolva live` reads casters that misbehave: no epoch that arrived is lost, and none is judged twice.
 
-usage: network_test.py PROGRAM NetworkTest|LongNetworkTest...
+usage: network_test.py PROGRAM NetworkTest|NavigationTest|LongNetworkTest...
 """
+import functools
+import gzip
+import operator
 import pathlib
 import random
 import sys
@@ -15,7 +18,9 @@ from service import Service, simulate  # noqa: E402
 
 PROGRAM = sys.argv.pop(1)
 SECONDS = 60
+EPHEMERIDES = {1019, 1020, 1041, 1042, 1044, 1045, 1046}
 PASSWORD = "quiet-Secret-417"
+POSITION = "3582105.29,532589.73,5232754.81"  # 55 degrees 29 minutes north, 8 degrees 27 minutes east
 
 
 def size_of(epochs):
@@ -146,7 +151,7 @@ class NetworkTest(NetworkBase):
             cut.append(last)
             others = [frame for frame in self.epochs[last] if not rtcm_stream.is_msm(frame)]
             return Connection(end_after=size_of(self.epochs[first:last]) + sum(map(len, others)) + 20)
-        mount = self.mount("CUT", plan)
+        mount = self.mount("CUT", plan, nmea=True)
         with Caster([mount]) as caster, self.run_service(caster) as service:
             station = service.until(lambda: mount.done() and (s := service.stations()["CUT"])["epochs"] >= mount.whole and s, 60)
             self.assertEqual(len(cut), mount.cut)
@@ -156,13 +161,108 @@ class NetworkTest(NetworkBase):
             # Who connects again says where it is, as casters of virtual stations need it.
             self.assertTrue(mount.requests[-1]["ntrip-gga"].startswith("$GPGGA,"), mount.requests[-1])
 
+    def assert_sentence(self, text):
+        """A GGA of the position that the service was given, with its checksum."""
+        self.assertRegex(text, r"^\$GPGGA,[0-9]{6}\.00,5529\.[0-9]{4},N,00827\.[0-9]{4},E,1,[^*]*\*[0-9A-F]{2}$")
+        self.assertEqual(int(text[-2:], 16), functools.reduce(operator.xor, text[1:-3].encode()))
+
+    def test_gga_goes_in_lines_to_those_who_ask_for_it(self):
+        # Both versions, one with TLS. The table asks for a position, and nothing comes before one has been sent.
+        certificate = make_certificate(self.folder.name)
+
+        def mounts(scheme):
+            return [self.mount(f"{scheme}{version}", lambda _, version=version: Connection(version=version), nmea=True, silent=True, speed=5)
+                    for version in (1, 2)]
+        with Caster(mounts("ntrip")) as plain, Caster(mounts("ntrips"), certificate=certificate) as safe:
+            asked = {**plain.mounts, **safe.mounts}
+            stations = {name: f"{name[:-1]}://127.0.0.1:{(safe if name in safe.mounts else plain).port}/{name}" for name in asked}
+            with Service(PROGRAM, stations, "--position", POSITION, "--certificates", certificate[0]) as service:
+                for name, mount in asked.items():
+                    self.assert_judged_once(self.whole(service, name))
+                    self.assert_sentence(mount.requests[0]["ntrip-gga"])
+                    # Twelve seconds of stream: one at once and one after ten seconds, in lines of their own.
+                    self.assertEqual([line[-2:] for line in mount.gga], ["\r\n"] * 2, mount.gga)
+                    for line in mount.gga:
+                        self.assert_sentence(line[:-2])
+
+    def test_who_wants_no_position_gets_none(self):
+        mount = self.mount("FREE", speed=30)
+        with Caster([mount]) as caster, self.run_service(caster, options=["--position", POSITION]) as service:
+            self.assert_judged_once(self.whole(service, "FREE"))
+        self.assertNotIn("ntrip-gga", mount.requests[0])
+        self.assertEqual(mount.gga, [])
+
+    def test_the_end_of_a_stream_is_seen_while_lines_are_sent(self):
+        # The second connection sends all again: what was judged is not judged twice, and the first one ended.
+        mount = self.mount("ENDS", lambda number: Connection(end_after=size_of(self.epochs[:20]) if number == 0 else None),
+                           nmea=True)
+        with Caster([mount]) as caster, self.run_service(caster, options=["--position", POSITION]) as service:
+            station = self.whole(service, "ENDS", 15)
+            self.assert_judged_once(station)
+            self.assertEqual(station["connections"], 2)
+
     def test_no_epoch_is_judged_twice_or_lost_over_disconnects(self):
         self.judge_over_disconnects(40)
+
+
+class NavigationTest(NetworkBase):
+    """The second source of ephemerides."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.bare = [[frame for frame in epoch if rtcm_stream.message_number(frame) not in EPHEMERIDES] for epoch in cls.epochs]
+        cls.navigation = next(pathlib.Path(cls.folder.name).glob("*_MN.rnx"))
+
+    def judged(self, name, epochs, **keys):
+        """What the station says of itself once all epochs are judged."""
+        with Caster([Mount(name, epochs)]) as caster:
+            with Service(PROGRAM, {name: {"source": f"ntrip://127.0.0.1:{caster.port}/{name}", **keys}}) as service:
+                self.assert_judged_once(self.whole(service, name))
+                return {line for line in service.get("metrics").splitlines() if line.startswith("orsolva_observations")
+                        or line.startswith("orsolva_satellites")}
+
+    def test_a_navigation_file_serves_as_well_as_the_stream(self):
+        packed = self.navigation.with_suffix(".rnx.gz")
+        packed.write_bytes(gzip.compress(self.navigation.read_bytes()))
+        own = self.judged("M", self.epochs)
+        self.assertTrue(any(line.startswith("orsolva_observations_expected_total") for line in own), own)
+        self.assertNotEqual(self.judged("M", self.bare), own)
+        for file in (self.navigation, packed):
+            self.assertEqual(self.judged("M", self.bare, nav=file), own)
+
+    def test_a_file_without_ephemerides_ends_its_station_and_says_why(self):
+        observations = next(pathlib.Path(self.folder.name).glob("*_MO.rnx"))
+        with Caster([self.mount("M")]) as caster:
+            source = f"ntrip://127.0.0.1:{caster.port}/M"
+            files = {"BAD": str(observations), "NONE": "/nowhere/brdc.rnx"}
+            stations = {name: {"source": source, "nav": file} for name, file in files.items()}
+            with Service(PROGRAM, {**stations, "M": source}) as service:
+                self.assert_judged_once(self.whole(service, "M"))
+                states = service.stations()
+                for name, file in files.items():
+                    self.assertIn(file, states[name]["problem"])
+                self.assertIn("RINEX navigation", states["BAD"]["problem"])
 
 
 class LongNetworkTest(NetworkBase):
     def test_no_epoch_is_judged_twice_or_lost_over_a_thousand_disconnects(self):
         self.judge_over_disconnects(1000)
+
+    def test_a_missing_position_is_said(self):
+        mount = self.mount("ASKS", nmea=True, silent=True)
+        with Caster([mount]) as caster, self.run_service(caster) as service:
+            problem = service.until(lambda: service.stations()["ASKS"]["problem"], 40)
+            self.assertIn("position (GGA)", problem)
+            self.assertEqual(service.stations()["ASKS"]["epochs"], 0)
+
+    def test_a_caster_of_ephemerides_that_refuses_is_noted(self):
+        with Caster([self.mount("M", speed=0.99)]) as caster:
+            keys = {"source": f"ntrip://127.0.0.1:{caster.port}/M", "nav": f"ntrip://me:{PASSWORD}@127.0.0.1:{caster.port}/NONE"}
+            with Service(PROGRAM, {"M": keys}) as service:
+                note = service.until(lambda: next((e for e in service.events() if e["kind"] == "no_ephemerides"), None), 80)
+                self.assertIn("/NONE: the caster does not know the mount point", note["seen"])
+                self.assertNotIn(PASSWORD, note["seen"])
 
     def test_a_stream_that_stalls_raises_an_alarm_and_is_opened_again(self):
         ten = size_of(self.epochs[:10])

@@ -46,12 +46,14 @@ TEST(SourceSpec, HasDefaultsAndReadsEveryKind) {
   EXPECT_EQ(spec.kind, SourceKind::kStandardInput);
   ASSERT_EQ(ParseSource("a/day.rtcm3", spec), "");
   EXPECT_EQ(spec.StationName(), "day");
+  ASSERT_EQ(ParseSource(".rtcm3", spec), "");
+  EXPECT_EQ(spec.StationName(), ".rtcm3");
 }
 
 TEST(SourceSpec, RefusesWhatIsNoSourceWithoutRepeatingIt) {
   SourceSpec spec;
   for (const char* text : {"ntrip://user:secret@host", "tcp://host", "tcp://user:secret@:99999", "udp://x:1",
-                           "serial:/dev/x:fast", "ntrip://h:0/M"}) {
+                           "serial:/dev/x:fast", "serial:/dev/:9600", "ntrip://h:0/M", "data/"}) {
     const std::string wrong = ParseSource(text, spec);
     EXPECT_NE(wrong, "") << text;
     EXPECT_EQ(wrong.find("secret"), std::string::npos) << wrong;

@@ -10,8 +10,7 @@ namespace orsolva_host::live {
 enum class SourceKind : std::uint8_t { kNtrip, kTcp, kSerial, kStandardInput, kFile };
 
 /// "ntrip://user:password@host:2101/MOUNT" (ntrips: with TLS), "tcp://host:port",
-/// "serial:/dev/ttyUSB0:115200",
-/// "-" for standard input, or the path of a file to be replayed.
+/// "serial:/dev/ttyUSB0:115200", "-" for standard input, or the path of a file to be replayed.
 struct SourceSpec {
   SourceKind kind = SourceKind::kFile;
   bool tls = false;
